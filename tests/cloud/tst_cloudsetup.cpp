@@ -23,7 +23,7 @@ void TestCloudSetup::initTestCase() {
 }
 
 void TestCloudSetup::commandLine_data() {
-    QTest::addColumn<QString>("path"); // on the test server; empty: an unusable address
+    QTest::addColumn<QString>("path"); // on the test server; empty: an unusable address; or a whole address
     QTest::addColumn<QString>("password");
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("exitCode");
@@ -51,6 +51,10 @@ void TestCloudSetup::commandLine_data() {
                                      << false;
     QTest::newRow("not an http address")
         << "" << pw << autoKind << int(CloudSetup::UsageError) << "" << false;
+    QTest::newRow("plain http to another machine")
+        << "http://192.0.2.1/dav/" << pw << autoKind << int(CloudSetup::UsageError) << "" << false;
+    QTest::newRow("user and password in the address")
+        << "http://bob:hunter2@127.0.0.1:%1/dav/" << pw << autoKind << int(CloudSetup::Configured) << "/dav/" << false;
 }
 
 void TestCloudSetup::commandLine() {
@@ -68,14 +72,17 @@ void TestCloudSetup::commandLine() {
     QString output;
     QTextStream in(&input);
     QTextStream out(&output);
-    const QString url =
-        path.isEmpty() ? QStringLiteral("ftp://127.0.0.1/dav/") : server->url(path).toString();
+    const QString url = path.isEmpty()           ? QStringLiteral("ftp://127.0.0.1/dav/")
+                        : path.contains(u':') ? QString(path).replace(QLatin1String("%1"), QString::number(server->url().port()))
+                                              : server->url(path).toString();
 
     const int code = CloudSetup::configureFromCommandLine(url, WebDavServer::kUser, in, out, defaults,
                                                           credentials, CloudAccount::ServerKind(kind));
     QVERIFY2(code == exitCode, qPrintable(output));
     QCOMPARE(output.contains(QLatin1String("Warning:")), warned);
     const CloudAccount stored = CloudAccount::load(defaults);
+    if (path.startsWith(QLatin1String("http:")) && exitCode != CloudSetup::Configured)
+        QVERIFY2(output.contains(QLatin1String("https://")), qPrintable(output)); // told why, before any request
     if (exitCode != CloudSetup::Configured) {
         QVERIFY(!stored.enabled);
         QVERIFY(credentials.passwords().isEmpty());
@@ -86,7 +93,9 @@ void TestCloudSetup::commandLine() {
     QCOMPARE(credentials.passwords().value(stored.credentialKey()), password);
     QFile settings(settingsFile);
     QVERIFY(settings.open(QIODevice::ReadOnly));
-    QVERIFY(!settings.readAll().contains(password.toUtf8())); // never in the settings file
+    const QByteArray written = settings.readAll();
+    QVERIFY(!written.contains(password.toUtf8())); // never in the settings file
+    QVERIFY(!written.contains("hunter2") && !written.contains("bob"));
 }
 
 void TestCloudSetup::accountOffByDefault() {
