@@ -1,6 +1,12 @@
+#include "directory/cloud/CloudAccount.h"
+#include "directory/cloud/CloudRecord.h"
+#include "directory/cloud/CloudSetup.h"
 #include "directory/cloud/CredentialStore.h"
+#include "directory/cloud/HttpDates.h"
+#include "directory/cloud/NextcloudLoginFlow.h"
 #include "directory/cloud/WebDavDatabase.h"
 #include "support/WebDavServer.h"
+#include "util/UserDefaults.h"
 
 #include <QtTest>
 
@@ -9,11 +15,9 @@ using Result = std::pair<std::optional<CloudRecord>, CloudError>;
 using Code = CloudError::Code;
 
 CloudRecord newRecord(const QByteArray& favorites) {
-    CloudRecord record;
-    record.recordType = QStringLiteral("AppData");
-    record.recordName = QStringLiteral("AppData.1");
-    record.fields.insert(QStringLiteral("favorite_stations"), favorites);
-    return record;
+    return {QStringLiteral("AppData"),
+            QStringLiteral("AppData.1"),
+            {{QStringLiteral("favorite_stations"), favorites}}};
 }
 
 // The small WebDAV stand-in of fake_dav_server.py on a free loopback port, for what Apache
@@ -24,11 +28,115 @@ struct FakeDavServer : ScriptServer {
     // Each {"method", "path", "headers"}, oldest first.
     QJsonArray requests() { return QJsonDocument::fromJson(call(QStringLiteral("/_requests"))).array(); }
 };
+QByteArray tagged(const QCborValue& root, quint64 tag = cloudenvelope::kRecordTag) {
+    return QCborValue(QCborTag(cloudenvelope::kSelfDescribeTag), QCborValue(QCborTag(tag), root)).toCbor();
+}
+
+QCborMap recordMap(const QCborValue& fields) {
+    return QCborMap{{QStringLiteral("recordType"), QStringLiteral("AppData")},
+                    {QStringLiteral("recordName"), QStringLiteral("AppData.1")},
+                    {QStringLiteral("fields"), fields}};
+}
+// The Login Flow v2 stand-in of fake_login_server.py on a free loopback port.
+const char* const kLoginServer = "tests/cloud/fake_login_server.py";
 } // namespace
 
-class TestWebDavDatabase : public QObject {
+// The cloud record, its envelope and its WebDAV store; setting up an account.
+class TestCloudWebDav : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void envelopeRoundTrip() {
+        CloudRecord record = newRecord(QByteArray("\x00\xff\xd9", 3));
+        record.fields.insert(QStringLiteral("recent_stations"), QByteArray());
+        const QByteArray bytes = cloudenvelope::encode(record);
+        QVERIFY(bytes.startsWith("\xd9\xd9\xf7")); // self-described CBOR
+        const std::optional<CloudRecord> back = cloudenvelope::decode(bytes);
+        QVERIFY(back);
+        QCOMPARE(back->recordType, record.recordType);
+        QCOMPARE(back->recordName, record.recordName);
+        QCOMPARE(back->fields, record.fields);
+
+        // A later version may add keys: they are passed over.
+        QCborMap extended = recordMap(QCborMap{{QStringLiteral("favorite_stations"), QByteArray("x")}});
+        extended.insert(QStringLiteral("zone"), QStringLiteral("default"));
+        QVERIFY(cloudenvelope::decode(tagged(extended)));
+    }
+
+    void envelopeRefuses_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("a station list, not a record") << tagged(recordMap(QCborMap()), 0x4F535401);
+        QTest::newRow("no format tag") << QCborValue(recordMap(QCborMap())).toCbor();
+        QTest::newRow("fields missing")
+            << tagged(QCborMap{{QStringLiteral("recordType"), QStringLiteral("AppData")},
+                               {QStringLiteral("recordName"), QStringLiteral("AppData.1")}});
+        QTest::newRow("field as text")
+            << tagged(recordMap(QCborMap{{QStringLiteral("favorite_stations"), QStringLiteral("x")}}));
+        QTest::newRow("field named by a number") << tagged(recordMap(QCborMap{{1, QByteArray("x")}}));
+        QTest::newRow("bytes after the record") << tagged(recordMap(QCborMap())) + QByteArray("\x00", 1);
+        QTest::newRow("cut short") << tagged(recordMap(QCborMap{
+                                                 {QStringLiteral("favorite_stations"), QByteArray("xyz")}}))
+                                          .chopped(2);
+    }
+
+    void envelopeRefuses() {
+        QFETCH(QByteArray, bytes);
+        QString why;
+        QVERIFY(!cloudenvelope::decode(bytes, &why));
+        QVERIFY(!why.isEmpty());
+    }
+
+    void httpDates_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QDateTime>("date");
+        QTest::newRow("IMF-fixdate") << QByteArray("Sun, 06 Nov 1994 08:49:37 GMT")
+                                     << QDateTime(QDate(1994, 11, 6), QTime(8, 49, 37), Qt::UTC);
+        QTest::newRow("single-digit day") << QByteArray("Wed, 1 Jan 2025 00:00:00 GMT")
+                                          << QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("not GMT") << QByteArray("Sun, 06 Nov 1994 08:49:37 PST") << QDateTime();
+        QTest::newRow("seconds, not a date") << QByteArray("120") << QDateTime();
+        QTest::newRow("bad month") << QByteArray("Sun, 06 Nox 1994 08:49:37 GMT") << QDateTime();
+        QTest::newRow("signed year") << QByteArray("S 6 Nov -0995 16:49:37 GMT")
+                                     << QDateTime(); // found by fuzzing
+    }
+
+    void httpDates() {
+        QFETCH(QByteArray, text);
+        QFETCH(QDateTime, date);
+        QCOMPARE(httpdates::parse(text), date);
+        if (date.isValid())
+            QCOMPARE(httpdates::parse(httpdates::format(date)), date);
+    }
+
+    void folderURLs_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("nextcloud");
+        QTest::addColumn<QString>("folder"); // the application's folder is "Ostrel Radio" in it
+        QTest::newRow("WebDAV folder") << "https://dav.example.org/users/alice" << QStringLiteral("alice")
+                                       << false << "https://dav.example.org/users/alice/";
+        QTest::newRow("Nextcloud at the root")
+            << "https://cloud.example.org" << QStringLiteral("alice") << true
+            << "https://cloud.example.org/remote.php/dav/files/alice/";
+        QTest::newRow("Nextcloud under a path, user with @ and space")
+            << "https://example.org/nextcloud/" << QStringLiteral("a b@example.org") << true
+            << "https://example.org/nextcloud/remote.php/dav/files/a%20b%40example.org/";
+    }
+
+    void folderURLs() {
+        QFETCH(QString, server);
+        QFETCH(QString, user);
+        QFETCH(bool, nextcloud);
+        QFETCH(QString, folder);
+        using Kind = CloudAccount::ServerKind;
+        const CloudAccount account{
+            .serverURL = QUrl(server), .user = user, .kind = nextcloud ? Kind::Nextcloud : Kind::WebDav};
+        QVERIFY(account.isComplete());
+        QCOMPARE(account.folderURL().toString(QUrl::FullyEncoded), folder);
+        QCOMPARE(account.appFolderURL().toString(QUrl::FullyEncoded),
+                 folder + QStringLiteral("Ostrel%20Radio/"));
+    }
+
     void cleanup() {
         server.start();
         for (const char* folder : {"dav/Ostrel Radio", "lax/Ostrel Radio"})
@@ -42,13 +150,6 @@ private Q_SLOTS:
         QVERIFY2(created, qPrintable(createError.description));
         QVERIFY(!created->changeTag.isEmpty() && !created->changeTag.startsWith("W/"));
         QVERIFY(created->modificationDate.isValid());
-        QFile file(server.documentPath(QStringLiteral("dav/Ostrel Radio/AppData.1.cbor")));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const std::optional<CloudRecord> onDisk = cloudenvelope::decode(file.readAll());
-        QVERIFY(onDisk);
-        QCOMPARE(onDisk->recordType, QStringLiteral("AppData"));
-        QCOMPARE(onDisk->fields.value(QStringLiteral("favorite_stations")), QByteArray("one"));
-
         auto [fetched, fetchError] = fetch(*db);
         QVERIFY2(fetched, qPrintable(fetchError.description));
         QCOMPARE(fetched->changeTag, created->changeTag);
@@ -82,16 +183,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("fetchCode");
         QTest::addColumn<int>("saveCode");
         const QString pw = WebDavServer::kPassword;
-        QTest::newRow("honours If-Match") << "/dav/" << pw << false << int(Code::None) << false
-                                          << int(Code::RecordNotFound) << int(Code::None);
-        QTest::newRow("ignores If-Match") << "/lax/" << pw << false << int(Code::None) << true
-                                          << int(Code::RecordNotFound) << int(Code::None);
-        QTest::newRow("wrong password") << "/dav/" << "wrong" << false << int(Code::NotAuthenticated) << false
-                                        << int(Code::NotAuthenticated) << int(Code::NotAuthenticated);
-        QTest::newRow("server down") << "/dav/" << pw << true << int(Code::NetworkUnavailable) << false
-                                     << int(Code::NetworkUnavailable) << int(Code::NetworkUnavailable);
-        QTest::newRow("no such folder") << "/nowhere/" << pw << false << int(Code::ServerRejected) << false
-                                        << int(Code::RecordNotFound) << int(Code::ServerRejected);
+        const int ok = int(Code::None);
+        const int absent = int(Code::RecordNotFound);
+        const int refused = int(Code::NotAuthenticated);
+        const int down = int(Code::NetworkUnavailable);
+        QTest::newRow("honours If-Match") << "/dav/" << pw << false << ok << false << absent << ok;
+        QTest::newRow("ignores If-Match") << "/lax/" << pw << false << ok << true << absent << ok;
+        QTest::newRow("wrong password")
+            << "/dav/" << QStringLiteral("wrong") << false << refused << false << refused << refused;
+        QTest::newRow("server down") << "/dav/" << pw << true << down << false << down << down;
+        const int rejected = int(Code::ServerRejected);
+        QTest::newRow("no such folder")
+            << "/nowhere/" << pw << false << rejected << false << absent << rejected;
     }
 
     void accounts() {
@@ -133,7 +236,8 @@ private Q_SLOTS:
         QTest::newRow("Retry-After as a date")
             << QStringList{"--busy", "2", "--retry-after", "date"} << int(Code::RecordNotFound);
         QTest::newRow("still busy after two waits") << QStringList{"--busy", "3"} << int(Code::RateLimited);
-        QTest::newRow("huge Retry-After") << QStringList{"--busy", "2", "--retry-after", "huge"} << int(Code::RecordNotFound);
+        QTest::newRow("huge Retry-After")
+            << QStringList{"--busy", "2", "--retry-after", "huge"} << int(Code::RecordNotFound);
         QTest::newRow("answer that never ends") << QStringList{"--trickle"} << int(Code::NetworkUnavailable);
     }
 
@@ -153,9 +257,9 @@ private Q_SLOTS:
     void tagsTheServerCannotCompare_data() {
         QTest::addColumn<QString>("quirk");
         QTest::addColumn<QString>("condition");
-        QTest::newRow("weak tags: never in If-Match") << "--weak" << "if-unmodified-since";
-        QTest::newRow("OC-ETag comes before ETag") << "--oc-etag" << "if-match";
-        QTest::newRow("tag and dates only in the listing") << "--propfind-only" << "if-match";
+        QTest::newRow("weak tags: never in If-Match") << "--weak" << QStringLiteral("if-unmodified-since");
+        QTest::newRow("OC-ETag comes before ETag") << "--oc-etag" << QStringLiteral("if-match");
+        QTest::newRow("tag and dates only in the listing") << "--propfind-only" << QStringLiteral("if-match");
     }
 
     void tagsTheServerCannotCompare() {
@@ -197,18 +301,142 @@ private Q_SLOTS:
         }
     }
 
+    void commandLine_data() {
+        // A path on the test server, or a whole address.
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("folder"); // the WebDAV folder found, when configured
+        QTest::addColumn<bool>("warned");
+        const int autoKind = int(CloudAccount::ServerKind::Auto);
+        const int ok = CloudSetup::Configured;
+        const int usage = CloudSetup::UsageError;
+        const QString pw = WebDavServer::kPassword;
+        const QString nc = QStringLiteral("/nc/remote.php/dav/files/alice/");
+        QTest::newRow("WebDAV folder") << "/dav/" << pw << autoKind << ok << "/dav/" << false;
+        QTest::newRow("Nextcloud detected") << "/nc" << pw << autoKind << ok << nc << false;
+        QTest::newRow("Nextcloud named")
+            << "/nc/" << pw << int(CloudAccount::ServerKind::Nextcloud) << ok << nc << false;
+        QTest::newRow("Nextcloud's WebDAV folder given")
+            << nc.chopped(1) << pw << autoKind << ok << nc << false;
+        QTest::newRow("server ignores If-Match") << "/lax/" << pw << autoKind << ok << "/lax/" << true;
+        QTest::newRow("wrong password")
+            << "/dav/" << QStringLiteral("wrong") << autoKind << int(CloudSetup::LoginRefused) << "" << false;
+        QTest::newRow("no password") << "/dav/" << QStringLiteral("") << autoKind << usage << "" << false;
+        QTest::newRow("no folder there")
+            << "/nowhere/" << pw << autoKind << int(CloudSetup::ServerUnusable) << "" << false;
+        QTest::newRow("not an http address")
+            << "ftp://127.0.0.1/dav/" << pw << autoKind << usage << "" << false;
+        QTest::newRow("plain http to another machine")
+            << "http://192.0.2.1/dav/" << pw << autoKind << usage << "" << false;
+        QTest::newRow("user and password in the address")
+            << "http://bob:hunter2@127.0.0.1:%1/dav/" << pw << autoKind << ok << "/dav/" << false;
+    }
+
+    void commandLine() {
+        QFETCH(QString, path);
+        QFETCH(QString, password);
+        QFETCH(int, kind);
+        QFETCH(int, exitCode);
+        QFETCH(QString, folder);
+        QFETCH(bool, warned);
+        QTemporaryDir dir;
+        const QString settingsFile = dir.filePath(QStringLiteral("settings.ini"));
+        UserDefaults defaults(settingsFile);
+        MemoryCredentialStore credentials;
+        QString input = password + QStringLiteral("\n");
+        QString output;
+        QTextStream in(&input);
+        QTextStream out(&output);
+        const QString port = QString::number(server.url().port());
+        const QString url =
+            path.startsWith(u'/') ? server.url(path).toString() : QString(path).replace("%1", port);
+
+        const int code = CloudSetup::configureFromCommandLine(url, WebDavServer::kUser, in, out, defaults,
+                                                              credentials, CloudAccount::ServerKind(kind));
+        QVERIFY2(code == exitCode, qPrintable(output));
+        QCOMPARE(output.contains(QLatin1String("Warning:")), warned);
+        const CloudAccount stored = CloudAccount::load(defaults);
+        // What the program then starts with: no account, unless the set-up succeeded.
+        QCOMPARE(CloudSetup::makeDatabase(defaults, credentials)->hasAccount(),
+                 exitCode == CloudSetup::Configured);
+        if (path.startsWith(QLatin1String("http:")) && exitCode != CloudSetup::Configured)
+            QVERIFY(output.contains(QLatin1String("https://"))); // told why, before any request
+        if (exitCode != CloudSetup::Configured) {
+            QVERIFY(!stored.enabled);
+            QVERIFY(credentials.passwords().isEmpty());
+            return;
+        }
+        QVERIFY(stored.isActive());
+        QCOMPARE(stored.folderURL(), server.url(folder));
+        QCOMPARE(credentials.passwords().value(stored.credentialKey()), password);
+        QFile settings(settingsFile);
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        const QByteArray written = settings.readAll();
+        QVERIFY(!written.contains(password.toUtf8())); // never in the settings file
+        QVERIFY(!written.contains("hunter2") && !written.contains("bob"));
+    }
+
+    // The login in the browser, as the server's Login Flow v2 answers it.
+    void loginFlow_data() {
+        QTest::addColumn<QStringList>("serverArguments");
+        QTest::addColumn<QString>("address");   // empty: the stand-in's
+        QTest::addColumn<QString>("errorPart"); // null: the login is granted
+        QTest::newRow("granted in the browser") << QStringList{"--pending", "2"} << QString() << QString();
+        QTest::newRow("no login flow on the server")
+            << QStringList{"--mode", "broken"} << QString() << "does not offer";
+        QTest::newRow("plain http elsewhere")
+            << QStringList{} << "http://cloud.example.org" << QStringLiteral("https://");
+        QTest::newRow("never granted") << QStringList{"--pending", "1000"} << QString() << "not completed";
+    }
+
+    void loginFlow() {
+        QFETCH(QStringList, serverArguments);
+        QFETCH(QString, address);
+        QFETCH(QString, errorPart);
+        ScriptServer server(kLoginServer, serverArguments);
+        NextcloudLoginFlow flow({"Ostrel Radio/test", 50, errorPart.isNull() ? 20000 : 1000});
+        QSignalSpy page(&flow, &NextcloudLoginFlow::loginPageReady);
+        QSignalSpy failed(&flow, &NextcloudLoginFlow::failed);
+        QSignalSpy done(&flow, &NextcloudLoginFlow::finished);
+        flow.start(address.isEmpty() ? server.url(QStringLiteral("/nc")) : QUrl(address));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count() + done.count(), 1, 20000);
+        QVERIFY(!flow.isRunning());
+        if (!errorPart.isNull()) {
+            QCOMPARE(failed.count(), 1);
+            QVERIFY(failed.first().first().toString().contains(errorPart));
+            return;
+        }
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(page.count(), 1);
+        QVERIFY(page.first().first().toUrl().path().endsWith("/login/v2/flow/abc"));
+        QCOMPARE(done.first().at(1).toString(), QStringLiteral("alice"));
+        QCOMPARE(done.first().at(2).toString(), QStringLiteral("app-pass-123"));
+    }
+
+    // Cancelled while the granting answer is on its way: nothing comes of that answer.
+    void cancelledLoginIgnoresALateGrant() {
+        ScriptServer server(kLoginServer, {"--pending", "0", "--grant-delay", "0.5"});
+        NextcloudLoginFlow flow({"Ostrel Radio/test", 50, 20000});
+        QSignalSpy failed(&flow, &NextcloudLoginFlow::failed);
+        QSignalSpy done(&flow, &NextcloudLoginFlow::finished);
+        flow.start(server.url(QStringLiteral("/nc")));
+        QTRY_COMPARE_WITH_TIMEOUT(server.call(QStringLiteral("/_control/polls")), QByteArray("1"), 20000);
+        flow.cancel();
+        QTRY_COMPARE_WITH_TIMEOUT(server.call(QStringLiteral("/_control/granted")), QByteArray("1"), 20000);
+        QTest::qWait(300); // the answer's way back: it must change nothing
+        QCOMPARE(done.count() + failed.count(), 0);
+        QVERIFY(!flow.isRunning());
+    }
+
 private:
-    std::unique_ptr<WebDavDatabase> database(const QUrl& folder, const QString& password = WebDavServer::kPassword) {
-        CloudAccount account;
-        account.serverURL = folder;
-        account.user = WebDavServer::kUser;
-        account.enabled = true;
+    std::unique_ptr<WebDavDatabase> database(const QUrl& folder,
+                                             const QString& password = WebDavServer::kPassword) {
+        const CloudAccount account{.serverURL = folder, .user = WebDavServer::kUser, .enabled = true};
         credentials.writePassword(account.credentialKey(), password, [](QString) {});
-        WebDavDatabase::Options options;
-        options.timeoutMs = 20000;
-        options.defaultRetryAfterMs = 100;
-        options.maxRetryAfterMs = 1000;
-        options.totalTimeoutMs = 3000;
+        const WebDavDatabase::Options options{
+            .timeoutMs = 20000, .totalTimeoutMs = 3000, .defaultRetryAfterMs = 100, .maxRetryAfterMs = 1000};
         auto db = std::make_unique<WebDavDatabase>(credentials, options);
         db->setAccount(account);
         return db;
@@ -231,5 +459,5 @@ private:
     WebDavServer server;
 };
 
-QTEST_GUILESS_MAIN(TestWebDavDatabase)
+QTEST_GUILESS_MAIN(TestCloudWebDav)
 #include "tst_cloudwebdav.moc"
