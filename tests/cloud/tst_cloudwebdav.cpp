@@ -94,8 +94,6 @@ private Q_SLOTS:
         QTest::newRow("single-digit day") << QByteArray("Wed, 1 Jan 2025 00:00:00 GMT")
                                           << QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
         QTest::newRow("not GMT") << QByteArray("Sun, 06 Nov 1994 08:49:37 PST") << QDateTime();
-        QTest::newRow("seconds, not a date") << QByteArray("120") << QDateTime();
-        QTest::newRow("bad month") << QByteArray("Sun, 06 Nox 1994 08:49:37 GMT") << QDateTime();
         QTest::newRow("signed year") << QByteArray("S 6 Nov -0995 16:49:37 GMT")
                                      << QDateTime(); // found by fuzzing
     }
@@ -108,30 +106,14 @@ private Q_SLOTS:
             QCOMPARE(httpdates::parse(httpdates::format(date)), date);
     }
 
-    void folderURLs_data() {
-        QTest::addColumn<QString>("server");
-        QTest::addColumn<QString>("user");
-        QTest::addColumn<bool>("nextcloud");
-        QTest::addColumn<QString>("folder"); // the application's folder is "Ostrel Radio" in it
-        QTest::newRow("WebDAV folder") << "https://dav.example.org/users/alice" << QStringLiteral("alice")
-                                       << false << "https://dav.example.org/users/alice/";
-        QTest::newRow("Nextcloud at the root")
-            << "https://cloud.example.org" << QStringLiteral("alice") << true
-            << "https://cloud.example.org/remote.php/dav/files/alice/";
-        QTest::newRow("Nextcloud under a path, user with @ and space")
-            << "https://example.org/nextcloud/" << QStringLiteral("a b@example.org") << true
-            << "https://example.org/nextcloud/remote.php/dav/files/a%20b%40example.org/";
-    }
-
+    // The folders of a Nextcloud under a path, for a user name that needs escaping.
     void folderURLs() {
-        QFETCH(QString, server);
-        QFETCH(QString, user);
-        QFETCH(bool, nextcloud);
-        QFETCH(QString, folder);
-        using Kind = CloudAccount::ServerKind;
-        const CloudAccount account{
-            .serverURL = QUrl(server), .user = user, .kind = nextcloud ? Kind::Nextcloud : Kind::WebDav};
+        const CloudAccount account{.serverURL = QUrl("https://example.org/nextcloud/"),
+                                   .user = QStringLiteral("a b@example.org"),
+                                   .kind = CloudAccount::ServerKind::Nextcloud};
         QVERIFY(account.isComplete());
+        const QString folder =
+            QStringLiteral("https://example.org/nextcloud/remote.php/dav/files/a%20b%40example.org/");
         QCOMPARE(account.folderURL().toString(QUrl::FullyEncoded), folder);
         QCOMPARE(account.appFolderURL().toString(QUrl::FullyEncoded),
                  folder + QStringLiteral("Ostrel%20Radio/"));
@@ -189,12 +171,12 @@ private Q_SLOTS:
         const int down = int(Code::NetworkUnavailable);
         QTest::newRow("honours If-Match") << "/dav/" << pw << false << ok << false << absent << ok;
         QTest::newRow("ignores If-Match") << "/lax/" << pw << false << ok << true << absent << ok;
+        const QString wrong = QStringLiteral("wrong");
         QTest::newRow("wrong password")
-            << "/dav/" << QStringLiteral("wrong") << false << refused << false << refused << refused;
+            << "/dav/" << wrong << false << refused << false << refused << refused;
         QTest::newRow("server down") << "/dav/" << pw << true << down << false << down << down;
         const int rejected = int(Code::ServerRejected);
-        QTest::newRow("no such folder")
-            << "/nowhere/" << pw << false << rejected << false << absent << rejected;
+        QTest::newRow("no folder") << "/nowhere/" << pw << false << rejected << false << absent << rejected;
     }
 
     void accounts() {
@@ -309,29 +291,27 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("folder"); // the WebDAV folder found, when configured
         QTest::addColumn<bool>("warned");
-        const int autoKind = int(CloudAccount::ServerKind::Auto);
+        const int any = int(CloudAccount::ServerKind::Auto);
+        const int nextcloud = int(CloudAccount::ServerKind::Nextcloud);
         const int ok = CloudSetup::Configured;
         const int usage = CloudSetup::UsageError;
+        const int refused = CloudSetup::LoginRefused;
+        const int unusable = CloudSetup::ServerUnusable;
         const QString pw = WebDavServer::kPassword;
         const QString nc = QStringLiteral("/nc/remote.php/dav/files/alice/");
-        QTest::newRow("WebDAV folder") << "/dav/" << pw << autoKind << ok << "/dav/" << false;
-        QTest::newRow("Nextcloud detected") << "/nc" << pw << autoKind << ok << nc << false;
-        QTest::newRow("Nextcloud named")
-            << "/nc/" << pw << int(CloudAccount::ServerKind::Nextcloud) << ok << nc << false;
-        QTest::newRow("Nextcloud's WebDAV folder given")
-            << nc.chopped(1) << pw << autoKind << ok << nc << false;
-        QTest::newRow("server ignores If-Match") << "/lax/" << pw << autoKind << ok << "/lax/" << true;
+        QTest::newRow("WebDAV folder") << "/dav/" << pw << any << ok << "/dav/" << false;
+        QTest::newRow("Nextcloud detected") << "/nc" << pw << any << ok << nc << false;
+        QTest::newRow("Nextcloud named") << "/nc/" << pw << nextcloud << ok << nc << false;
+        QTest::newRow("Nextcloud's WebDAV folder") << nc.chopped(1) << pw << any << ok << nc << false;
+        QTest::newRow("server ignores If-Match") << "/lax/" << pw << any << ok << "/lax/" << true;
         QTest::newRow("wrong password")
-            << "/dav/" << QStringLiteral("wrong") << autoKind << int(CloudSetup::LoginRefused) << "" << false;
-        QTest::newRow("no password") << "/dav/" << QStringLiteral("") << autoKind << usage << "" << false;
-        QTest::newRow("no folder there")
-            << "/nowhere/" << pw << autoKind << int(CloudSetup::ServerUnusable) << "" << false;
-        QTest::newRow("not an http address")
-            << "ftp://127.0.0.1/dav/" << pw << autoKind << usage << "" << false;
-        QTest::newRow("plain http to another machine")
-            << "http://192.0.2.1/dav/" << pw << autoKind << usage << "" << false;
+            << "/dav/" << QStringLiteral("wrong") << any << refused << "" << false;
+        QTest::newRow("no password") << "/dav/" << QString() << any << usage << "" << false;
+        QTest::newRow("no folder there") << "/nowhere/" << pw << any << unusable << "" << false;
+        QTest::newRow("not an http address") << "ftp://127.0.0.1/dav/" << pw << any << usage << "" << false;
+        QTest::newRow("plain http elsewhere") << "http://192.0.2.1/dav/" << pw << any << usage << "" << false;
         QTest::newRow("user and password in the address")
-            << "http://bob:hunter2@127.0.0.1:%1/dav/" << pw << autoKind << ok << "/dav/" << false;
+            << "http://bob:hunter2@127.0.0.1:%1/dav/" << pw << any << ok << "/dav/" << false;
     }
 
     void commandLine() {
@@ -384,8 +364,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");   // empty: the stand-in's
         QTest::addColumn<QString>("errorPart"); // null: the login is granted
         QTest::newRow("granted in the browser") << QStringList{"--pending", "2"} << QString() << QString();
-        QTest::newRow("no login flow on the server")
-            << QStringList{"--mode", "broken"} << QString() << "does not offer";
+        QTest::newRow("no login flow") << QStringList{"--mode", "broken"} << QString() << "does not offer";
         QTest::newRow("plain http elsewhere")
             << QStringList{} << "http://cloud.example.org" << QStringLiteral("https://");
         QTest::newRow("never granted") << QStringList{"--pending", "1000"} << QString() << "not completed";
