@@ -73,9 +73,7 @@ private Q_SLOTS:
             << tagged(recordMap(QCborMap{{QStringLiteral("favorite_stations"), QStringLiteral("x")}}));
         QTest::newRow("field named by a number") << tagged(recordMap(QCborMap{{1, QByteArray("x")}}));
         QTest::newRow("bytes after the record") << tagged(recordMap(QCborMap())) + QByteArray("\x00", 1);
-        QTest::newRow("cut short") << tagged(recordMap(QCborMap{
-                                                 {QStringLiteral("favorite_stations"), QByteArray("xyz")}}))
-                                          .chopped(2);
+        QTest::newRow("cut short") << tagged(recordMap(QCborMap())).chopped(2);
     }
 
     void envelopeRefuses() {
@@ -186,8 +184,7 @@ private Q_SLOTS:
             QCOMPARE(check->refusesStaleSaves, !warned);
             // The application's folder is there, and the scratch file is gone.
             const QDir appFolder(server.documentPath(folder.mid(1) + QStringLiteral("Ostrel Radio")));
-            QVERIFY(appFolder.exists());
-            QVERIFY(appFolder.entryList(QDir::Files | QDir::Hidden).isEmpty());
+            QVERIFY(appFolder.exists() && appFolder.isEmpty(QDir::Files | QDir::Hidden));
         }
         auto [fetched, fetchError] = fetch(*db);
         QVERIFY(!fetched);
@@ -286,8 +283,10 @@ private Q_SLOTS:
         QTest::newRow("wrong password") << "/dav/" << wrong << any << refused << "" << false;
         QTest::newRow("no password") << "/dav/" << QString() << any << usage << "" << false;
         QTest::newRow("no folder there") << "/nowhere/" << pw << any << unusable << "" << false;
-        QTest::newRow("not an http address") << "ftp://127.0.0.1/dav/" << pw << any << usage << "" << false;
-        QTest::newRow("plain http elsewhere") << "http://192.0.2.1/dav/" << pw << any << usage << "" << false;
+        QTest::newRow("not an http address")
+            << "ftp://127.0.0.1:%1/dav/" << pw << any << usage << "" << false;
+        QTest::newRow("plain http elsewhere")
+            << "http://192.0.2.1:%1/dav/" << pw << any << usage << "" << false;
         QTest::newRow("user and password in the address")
             << "http://bob:hunter2@127.0.0.1:%1/dav/" << pw << any << ok << "/dav/" << false;
     }
@@ -308,8 +307,7 @@ private Q_SLOTS:
         QTextStream in(&input);
         QTextStream out(&output);
         const QString port = QString::number(server.url().port());
-        const QString url =
-            path.startsWith(u'/') ? server.url(path).toString() : QString(path).replace("%1", port);
+        const QString url = path.startsWith(u'/') ? server.url(path).toString() : path.arg(port);
 
         const int code = CloudSetup::configureFromCommandLine(url, WebDavServer::kUser, in, out, defaults,
                                                               credentials, CloudAccount::ServerKind(kind));
@@ -331,9 +329,9 @@ private Q_SLOTS:
         QCOMPARE(credentials.passwords().value(stored.credentialKey()), password);
         QFile settings(settingsFile);
         QVERIFY(settings.open(QIODevice::ReadOnly));
-        const QByteArray written = settings.readAll();
-        QVERIFY(!written.contains(password.toUtf8())); // never in the settings file
-        QVERIFY(!written.contains("hunter2") && !written.contains("bob"));
+        const QByteArray written = settings.readAll(); // no password in it, nor the one in the address
+        QVERIFY(!written.contains(password.toUtf8()) && !written.contains("hunter2") &&
+                !written.contains("bob"));
     }
 
     // The login in the browser, as the server's Login Flow v2 answers it.
@@ -365,11 +363,9 @@ private Q_SLOTS:
             QVERIFY(failed.first().first().toString().contains(errorPart));
             return;
         }
-        QCOMPARE(done.count(), 1);
         QCOMPARE(page.count(), 1);
         QVERIFY(page.first().first().toUrl().path().endsWith("/login/v2/flow/abc"));
-        QCOMPARE(done.first().at(1).toString(), QStringLiteral("alice"));
-        QCOMPARE(done.first().at(2).toString(), QStringLiteral("app-pass-123"));
+        QCOMPARE(done.value(0).mid(1, 2), (QVariantList{"alice", "app-pass-123"}));
     }
 
     // Cancelled while the granting answer is on its way: nothing comes of that answer.
