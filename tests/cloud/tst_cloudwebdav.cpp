@@ -66,9 +66,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("a station list, not a record") << tagged(recordMap(QCborMap()), 0x4F535401);
         QTest::newRow("no format tag") << QCborValue(recordMap(QCborMap())).toCbor();
-        QTest::newRow("fields missing")
-            << tagged(QCborMap{{QStringLiteral("recordType"), QStringLiteral("AppData")},
-                               {QStringLiteral("recordName"), QStringLiteral("AppData.1")}});
+        QTest::newRow("fields missing") << tagged(recordMap(QCborValue()));
         QTest::newRow("field as text")
             << tagged(recordMap(QCborMap{{QStringLiteral("favorite_stations"), QStringLiteral("x")}}));
         QTest::newRow("field named by a number") << tagged(recordMap(QCborMap{{1, QByteArray("x")}}));
@@ -130,13 +128,8 @@ private Q_SLOTS:
         QVERIFY2(saved, qPrintable(saveError.description));
         QVERIFY(saved->changeTag != fetched->changeTag);
         changed.fields.insert(QStringLiteral("recent_stations"), "three");
-        auto [stale, staleError] = save(*db, changed);
-        QVERIFY(!stale);
-        QCOMPARE(staleError.code, Code::ServerRecordChanged);
-        // Nor does a new record where one exists.
-        auto [again, againError] = save(*db, newRecord("four"));
-        QVERIFY(!again);
-        QCOMPARE(againError.code, Code::ServerRecordChanged);
+        QCOMPARE(save(*db, changed).second.code, Code::ServerRecordChanged);
+        QCOMPARE(save(*db, newRecord("four")).second.code, Code::ServerRecordChanged); // nor a new record
         QCOMPARE(fetch(*db).first->fields.value(QStringLiteral("recent_stations")), QByteArray("two"));
     }
 
@@ -144,9 +137,7 @@ private Q_SLOTS:
     void accounts_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("password");
-        QTest::addColumn<bool>("serverDown");
         QTest::addColumn<int>("checkCode");
-        QTest::addColumn<bool>("warned");
         QTest::addColumn<int>("fetchCode");
         QTest::addColumn<int>("saveCode");
         const QString pw = WebDavServer::kPassword;
@@ -156,24 +147,22 @@ private Q_SLOTS:
         const int down = int(Code::NetworkUnavailable);
         const int rejected = int(Code::ServerRejected);
         const QString wrong = QStringLiteral("wrong");
-        QTest::newRow("honours If-Match") << "/dav/" << pw << false << ok << false << absent << ok;
-        QTest::newRow("ignores If-Match") << "/lax/" << pw << false << ok << true << absent << ok;
-        QTest::newRow("wrong password")
-            << "/dav/" << wrong << false << refused << false << refused << refused;
-        QTest::newRow("server down") << "/dav/" << pw << true << down << false << down << down;
-        QTest::newRow("no folder") << "/nowhere/" << pw << false << rejected << false << absent << rejected;
+        QTest::newRow("honours If-Match") << "/dav/" << pw << ok << absent << ok;
+        QTest::newRow("ignores If-Match: warned") << "/lax/" << pw << ok << absent << ok;
+        QTest::newRow("wrong password") << "/dav/" << wrong << refused << refused << refused;
+        QTest::newRow("server down") << "/dav/" << pw << down << down << down;
+        QTest::newRow("no folder") << "/nowhere/" << pw << rejected << absent << rejected;
     }
 
     void accounts() {
         QFETCH(QString, folder);
         QFETCH(QString, password);
-        QFETCH(bool, serverDown);
         QFETCH(int, checkCode);
-        QFETCH(bool, warned);
         QFETCH(int, fetchCode);
         QFETCH(int, saveCode);
+        const bool warned = folder == "/lax/";
         auto db = database(server.url(folder), password);
-        if (serverDown)
+        if (checkCode == int(Code::NetworkUnavailable))
             server.stop();
         std::optional<WebDavDatabase::ServerCheck> check;
         db->checkServer([&](WebDavDatabase::ServerCheck result) { check = result; });
@@ -198,12 +187,12 @@ private Q_SLOTS:
     void waitsWhenAskedTo_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("code");
-        QTest::newRow("Retry-After in seconds") << QStringList{"--busy", "2"} << int(Code::RecordNotFound);
+        const int absent = int(Code::RecordNotFound);
+        QTest::newRow("Retry-After in seconds") << QStringList{"--busy", "2"} << absent;
         QTest::newRow("Retry-After as a date")
-            << QStringList{"--busy", "2", "--retry-after", "date"} << int(Code::RecordNotFound);
+            << QStringList{"--busy", "2", "--retry-after", "date"} << absent;
         QTest::newRow("still busy after two waits") << QStringList{"--busy", "3"} << int(Code::RateLimited);
-        QTest::newRow("huge Retry-After")
-            << QStringList{"--busy", "2", "--retry-after", "huge"} << int(Code::RecordNotFound);
+        QTest::newRow("huge Retry-After") << QStringList{"--busy", "2", "--retry-after", "huge"} << absent;
         QTest::newRow("answer that never ends") << QStringList{"--trickle"} << int(Code::NetworkUnavailable);
     }
 
@@ -223,15 +212,13 @@ private Q_SLOTS:
     // the session cookie the server sets, nor asks for a compressed answer.
     void tagsTheServerCannotCompare_data() {
         QTest::addColumn<QString>("quirk");
-        QTest::addColumn<QString>("condition");
-        QTest::newRow("weak tags: never in If-Match") << "--weak" << QStringLiteral("if-unmodified-since");
-        QTest::newRow("OC-ETag comes before ETag") << "--oc-etag" << QStringLiteral("if-match");
-        QTest::newRow("tag and dates only in the listing") << "--propfind-only" << QStringLiteral("if-match");
+        QTest::newRow("weak tags: If-Unmodified-Since, never If-Match") << "--weak";
+        QTest::newRow("OC-ETag comes before ETag") << "--oc-etag";
+        QTest::newRow("tag and dates only in the listing") << "--propfind-only";
     }
 
     void tagsTheServerCannotCompare() {
         QFETCH(QString, quirk);
-        QFETCH(QString, condition);
         FakeDavServer fake({quirk});
         auto db = database(fake.url(QStringLiteral("/")));
         QVERIFY(save(*db, newRecord("one")).first);
@@ -254,8 +241,8 @@ private Q_SLOTS:
             if (request[QLatin1String("method")] == QLatin1String("PUT"))
                 lastPut = headers;
         }
-        QVERIFY(lastPut.contains(condition));
         QCOMPARE(lastPut.contains(QLatin1String("if-match")), quirk != "--weak");
+        QCOMPARE(lastPut.contains(QLatin1String("if-unmodified-since")), quirk == "--weak");
     }
 
     void commandLine_data() {
@@ -265,7 +252,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("folder"); // the WebDAV folder found, when configured
-        QTest::addColumn<bool>("warned");
         const int any = int(CloudAccount::ServerKind::Auto);
         const int nextcloud = int(CloudAccount::ServerKind::Nextcloud);
         const int ok = CloudSetup::Configured;
@@ -275,20 +261,18 @@ private Q_SLOTS:
         const QString pw = WebDavServer::kPassword;
         const QString nc = QStringLiteral("/nc/remote.php/dav/files/alice/");
         const QString wrong = QStringLiteral("wrong");
-        QTest::newRow("WebDAV folder") << "/dav/" << pw << any << ok << "/dav/" << false;
-        QTest::newRow("Nextcloud detected") << "/nc" << pw << any << ok << nc << false;
-        QTest::newRow("Nextcloud named") << "/nc/" << pw << nextcloud << ok << nc << false;
-        QTest::newRow("Nextcloud's WebDAV folder") << nc.chopped(1) << pw << any << ok << nc << false;
-        QTest::newRow("server ignores If-Match") << "/lax/" << pw << any << ok << "/lax/" << true;
-        QTest::newRow("wrong password") << "/dav/" << wrong << any << refused << "" << false;
-        QTest::newRow("no password") << "/dav/" << QString() << any << usage << "" << false;
-        QTest::newRow("no folder there") << "/nowhere/" << pw << any << unusable << "" << false;
-        QTest::newRow("not an http address")
-            << "ftp://127.0.0.1:%1/dav/" << pw << any << usage << "" << false;
-        QTest::newRow("plain http elsewhere")
-            << "http://192.0.2.1:%1/dav/" << pw << any << usage << "" << false;
+        QTest::newRow("WebDAV folder") << "/dav/" << pw << any << ok << "/dav/";
+        QTest::newRow("Nextcloud detected") << "/nc" << pw << any << ok << nc;
+        QTest::newRow("Nextcloud named") << "/nc/" << pw << nextcloud << ok << nc;
+        QTest::newRow("Nextcloud's WebDAV folder") << nc.chopped(1) << pw << any << ok << nc;
+        QTest::newRow("server ignores If-Match") << "/lax/" << pw << any << ok << "/lax/";
+        QTest::newRow("wrong password") << "/dav/" << wrong << any << refused << "";
+        QTest::newRow("no password") << "/dav/" << QString() << any << usage << "";
+        QTest::newRow("no folder there") << "/nowhere/" << pw << any << unusable << "";
+        QTest::newRow("not an http address") << "ftp://127.0.0.1:%1/dav/" << pw << any << usage << "";
+        QTest::newRow("plain http elsewhere") << "http://192.0.2.1:%1/dav/" << pw << any << usage << "";
         QTest::newRow("user and password in the address")
-            << "http://bob:hunter2@127.0.0.1:%1/dav/" << pw << any << ok << "/dav/" << false;
+            << "http://bob:hunter2@127.0.0.1:%1/dav/" << pw << any << ok << "/dav/";
     }
 
     void commandLine() {
@@ -297,7 +281,6 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(int, exitCode);
         QFETCH(QString, folder);
-        QFETCH(bool, warned);
         QTemporaryDir dir;
         const QString settingsFile = dir.filePath(QStringLiteral("settings.ini"));
         UserDefaults defaults(settingsFile);
@@ -312,7 +295,7 @@ private Q_SLOTS:
         const int code = CloudSetup::configureFromCommandLine(url, WebDavServer::kUser, in, out, defaults,
                                                               credentials, CloudAccount::ServerKind(kind));
         QVERIFY2(code == exitCode, qPrintable(output));
-        QCOMPARE(output.contains(QLatin1String("Warning:")), warned);
+        QCOMPARE(output.contains(QLatin1String("Warning:")), folder == "/lax/");
         const CloudAccount stored = CloudAccount::load(defaults);
         // What the program then starts with: no account, unless the set-up succeeded.
         QCOMPARE(CloudSetup::makeDatabase(defaults, credentials)->hasAccount(),
@@ -359,8 +342,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(failed.count() + done.count(), 1, 20000);
         QVERIFY(!flow.isRunning());
         if (!errorPart.isNull()) {
-            QCOMPARE(failed.count(), 1);
-            QVERIFY(failed.first().first().toString().contains(errorPart));
+            QVERIFY(failed.value(0).value(0).toString().contains(errorPart));
             return;
         }
         QCOMPARE(page.count(), 1);
