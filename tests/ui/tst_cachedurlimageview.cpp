@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/IconServer.h"
 #include "ui/CachedURLImageView.h"
 #include "ui/ImageExtensions.h"
